@@ -23,13 +23,14 @@ namespace {
 
 // A control file of `entries` top-level entries: half plain objects, a quarter groups of three
 // members, a quarter switches with two alternatives. Short keys keep a million entries within
-// the largest control file the loader reads (64 MiB).
+// the largest control file the loader reads (64 MiB). Numbers are written six digits wide, so
+// that an entry takes the same bytes at every size: ten times the entries is ten times the file.
 QString writeControlFile(const QTemporaryDir &dir, int entries)
 {
     QByteArray objects = "[Szenerie]\r\n", groups = "[Gruppen]\r\n", switches = "[Schalter]\r\n";
     QByteArray sections, states = "[Checked]\r\n";
     for (int i = 0; i < entries; ++i) {
-        const QByteArray n = QByteArray::number(i);
+        const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
         switch (i % 4) {
         case 0:
         case 1:
@@ -132,18 +133,19 @@ void BM_LoadIntoWidget(benchmark::State &bench)
     loadInto(bench, tree.Items(), state, before);
 }
 
-// Few iterations for the large sizes: a million entries take seconds. 100,000 is loaded more
-// than once, so that it is compared with 10,000 on reloads too.
+// Few iterations for the large sizes: a million entries take seconds. 100,000 is reloaded ten
+// times, about as long as 10,000 runs, so that the two compare on reloads and a busy moment of
+// the machine weighs on neither alone.
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Unit(benchmark::kMillisecond)->Complexity();
     b->Arg(1000)->Arg(10000);
 }
 BENCHMARK(BM_LoadIntoModel)->Apply(sizes);
-BENCHMARK(BM_LoadIntoModel)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIntoModel)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIntoModel)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIntoWidget)->Apply(sizes);
-BENCHMARK(BM_LoadIntoWidget)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIntoWidget)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIntoWidget)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A left click at the middle of the item's check area, as the user's pointer gives it.

@@ -171,6 +171,11 @@ namespace {
 // Keys tried behind the one found last before a section's keys are searched otherwise: loading
 // reads a section's keys in file order, but one kind of entry at a time, so it skips a few.
 constexpr int LookAhead = 8;
+// Sections tried behind each one found last before the index of section names is asked: a
+// reader goes through one kind of section in file order, and the file may interleave kinds
+// (a group's section, then a switch's). A header close behind is mostly in the cache already;
+// a slot of the index of a large file mostly is not.
+constexpr quint32 SectionLookAhead = 4;
 // Sections of up to this many keys are searched key by key; larger ones get an index.
 constexpr quint32 SmallSection = 16;
 
@@ -555,11 +560,11 @@ std::optional<quint32> TProfileDocument::findSection(QStringView section) const
     const auto isFound = [this](quint32 s) {
         return s < FSections.size() && FSections[s].indexed && sectionNameEquals(s, FLookupName);
     };
-    for (const RecentSection &recent : FRecentSections) {
-        if (recent.index == NoIndex)
-            continue;
-        if (isFound(recent.index + 1))
-            return remember(recent.index + 1);
+    for (quint32 step = 1; step <= SectionLookAhead; ++step) {
+        for (const RecentSection &recent : FRecentSections) {
+            if (recent.index != NoIndex && isFound(recent.index + step))
+                return remember(recent.index + step);
+        }
     }
     const std::optional<quint32> found = FSectionIndex.find(
         hashFolded(FLookupName), [this](quint32 s) { return sectionNameEquals(s, FLookupName); });

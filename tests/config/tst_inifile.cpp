@@ -333,6 +333,13 @@ void TestIniFile::readsInSequence_data()
                       "[a]\r\n\xFC=6\r\n")
         << QStringList{u"ä/ü"_s, u"Ä/Ü"_s, u"ä/x"_s, u"a/ü"_s, u"A/x"_s, u"ä/ü"_s}
         << QStringList{u"1"_s, u"1"_s, def, u"5"_s, def, u"1"_s};
+    // A reader goes through one kind of section, then the other, while the file interleaves
+    // them; a duplicate a few sections ahead of the one read last is not the section of its name.
+    QTest::newRow("sections of two kinds interleaved, each kind read in turn")
+        << QByteArray("[G1]\r\nk=g1\r\n[S1]\r\nk=s1\r\n[g1]\r\nk=dup\r\n[G2]\r\nk=g2\r\n"
+                      "[S2]\r\nk=s2\r\n[G3]\r\nk=g3\r\n")
+        << QStringList{u"G1/k"_s, u"G2/k"_s, u"G3/k"_s, u"S1/k"_s, u"g1/k"_s, u"S2/k"_s, u"G9/k"_s}
+        << QStringList{u"g1"_s, u"g2"_s, u"g3"_s, u"s1"_s, u"g1"_s, u"s2"_s, def};
     QTest::newRow("key of another section")
         << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n[C]\r\nk=3\r\n")
         << QStringList{u"A/k"_s, u"B/k"_s, u"C/k"_s, u"B/j"_s}
