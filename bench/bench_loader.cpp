@@ -134,8 +134,8 @@ void BM_LoadIntoWidget(benchmark::State &bench)
 }
 
 // Few iterations for the large sizes: a million entries take seconds. 100,000 is reloaded ten
-// times, about as long as 10,000 runs, so that the two compare on reloads and a busy moment of
-// the machine weighs on neither alone.
+// times, about as long as 10,000 runs, so that the two are compared on reloads timed over
+// spans of the same length.
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Unit(benchmark::kMillisecond)->Complexity();
