@@ -109,11 +109,10 @@ TRzCheckTree::TRzCheckTree(QWidget *parent)
     InitStateImages();
 }
 
-TRzCheckTree::~TRzCheckTree()
-{
-    // The view lets go of the rows before the nodes they show are destroyed.
-    setModel(nullptr);
-}
+// The item model goes first, before the nodes it shows: its end tells the view and its header to
+// drop the rows they keep and to show the empty model. Handing the view no model here instead
+// would cut each of the view's connections by name, a cost every exit paid.
+TRzCheckTree::~TRzCheckTree() = default;
 
 QColor TRzCheckTree::HighlightColor() const
 {

@@ -84,6 +84,7 @@ private:
     bool ArmIfInCheckArea(const QModelIndex &index, const QMouseEvent *event);
 
     TCheckTreeModel FItems;
+    // Declared after the nodes, so that it is destroyed before them.
     TCheckTreeItemModel FItemModel{FItems};
     int FSelectedItem = -1;
     const int FBmpWidth = 20;
