@@ -1,8 +1,10 @@
 // Loading generated control files into the object tree: the model alone and the real widget,
 // from 1,000 to 1,000,000 entries, with the memory the loaded tree keeps per entry; and the
-// user's first click on a group of 10,000 and of 100,000 members in the widget.
+// user's first click on a group of 10,000 and of 100,000 members in the widget; and the tree's
+// menu giving 100,000 loaded entries their shipped states back.
 // Target: cost linear in the number of entries, under 100 ms for 10,000.
 #include "config/sceneryloader.h"
+#include "config/staterecords.h"
 #include "widgets/rzchecktree.h"
 
 #include <QApplication>
@@ -147,6 +149,24 @@ BENCHMARK(BM_LoadIntoModel)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMilli
 BENCHMARK(BM_LoadIntoWidget)->Apply(sizes);
 BENCHMARK(BM_LoadIntoWidget)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIntoWidget)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The shipped states read back into a loaded tree, as the menu's entry does it (undo takes the
+// same way with another section): the control file is read once more, the tree is not rebuilt.
+void BM_RestoreShippedStates(benchmark::State &bench)
+{
+    QTemporaryDir dir;
+    TSceneryState state;
+    state.Scenery = writeControlFile(dir, int(bench.range(0)));
+    TCheckTreeModel tree;
+    TSceneryLoader(state, tree).ReadIni();
+    for (auto _ : bench) {
+        if (!LoadRecordedStates(state, tree, false)) {
+            bench.SkipWithError("the shipped states were not read");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RestoreShippedStates)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // A left click at the middle of the item's check area, as the user's pointer gives it.
 void clickCheckArea(TRzCheckTree &tree, const QModelIndex &index)

@@ -101,9 +101,8 @@ std::vector<TScenObj> TSceneryLoader::ReadEntries(const TIniFile &ini,
     return entries;
 }
 
-void TSceneryLoader::LoadStates(const QString &section)
+void TSceneryLoader::LoadStates(const TIniFile &ini, const QString &section)
 {
-    const TIniFile ini(FState.Scenery);
     const TCheckTreeUpdate update(FTree);
     for (int i = 0; i < FTree.TopLevelCount(); ++i) {
         TCheckTreeNode *node = FTree.TopLevelItem(i);

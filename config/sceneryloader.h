@@ -33,9 +33,9 @@ public:
 
     // Gives every entry of the loaded tree the state that the section holds for it, by the same
     // rules as loading takes them from the state section; an entry whose value is neither 0 nor
-    // 1 ends as it shows after loading: unchecked, a switch with no alternative picked. Reads
-    // the control file again and writes nothing: Apply carries the states out.
-    void LoadStates(const QString &section);
+    // 1 ends as it shows after loading: unchecked, a switch with no alternative picked. Takes
+    // the file as the accessor holds it and writes nothing: Apply carries the states out.
+    void LoadStates(const TIniFile &ini, const QString &section);
 
 private:
     void ReadLanguage(const TIniFile &ini, std::optional<qint32> language);

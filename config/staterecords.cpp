@@ -70,6 +70,8 @@ bool LoadRecordedStates(TSceneryState &state, TCheckTreeModel &tree, bool undo)
     if (undo && !TStateRecords::CanUndo(ini))
         return false;
     const QString section = undo ? TStateRecords::Previous : TStateRecords::ShippedSection(ini);
-    TSceneryLoader(state, tree).LoadStates(section);
+    // The accessor that answered the questions above gives the states too: a large control
+    // file is read and parsed once.
+    TSceneryLoader(state, tree).LoadStates(ini, section);
     return true;
 }

@@ -611,8 +611,8 @@ void TestSceneryApplier::interruptedApplyCanBeUndone()
     {
         const TIniFile ini(FState.Scenery);
         QVERIFY(TStateRecords::CanUndo(ini));
+        TSceneryLoader(FState, FTree).LoadStates(ini, TStateRecords::Previous);
     }
-    TSceneryLoader(FState, FTree).LoadStates(TStateRecords::Previous);
     QVERIFY_THROWS_EXCEPTION(EIniFileException, apply());
     QCOMPARE(states(), QStringList{u"tower=0"_s});
     QCOMPARE(sceneryFiles(), (QStringList{u"tower.bg_:tower.bg_"_s, u"x.bgl:x.bgl"_s}));

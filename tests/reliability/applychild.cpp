@@ -114,11 +114,12 @@ int main(int argc, char *argv[])
         TCheckTreeModel tree;
         TSceneryLoader(state, tree).ReadIni();
         tree.NormaliseStates(); // the tree has been shown before the user changes it
-        if (mode == u"undo") {
-            TSceneryLoader(state, tree).LoadStates(TStateRecords::Previous);
-        } else if (mode == u"restore") {
+        if (mode == u"undo" || mode == u"restore") {
+            const TIniFile ini(controlFile);
             TSceneryLoader(state, tree)
-                .LoadStates(TStateRecords::ShippedSection(TIniFile(controlFile)));
+                .LoadStates(ini,
+                            mode == u"undo" ? TStateRecords::Previous
+                                            : TStateRecords::ShippedSection(ini));
         } else {
             setUserStates(tree, controlFile, mode == u"flip");
         }
