@@ -1,6 +1,10 @@
 #include "config/controlfiles.h"
 
+#include "config/inifile.h"
+#include "platform/regularfile.h"
 #include "walk/ftw.h"
+
+#include <QFileInfo>
 
 QStringList FindControlFiles(const QString &folder, const std::function<void()> &afterEntry)
 {
@@ -17,4 +21,12 @@ QStringList FindControlFiles(const QString &folder, const std::function<void()> 
     };
     walker.Execute();
     return files;
+}
+
+QByteArray StampOfControlFile(const QString &path)
+{
+    if (QFileInfo(path).isSymLink())
+        return {};
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, MaxControlFileSize);
+    return bytes ? TIniFile::StampOf(*bytes) : QByteArray();
 }

@@ -5,13 +5,13 @@
 #include "config/languagetexts.h"
 #include "config/sceneryapplier.h"
 #include "config/sceneryloader.h"
+#include "config/staterecords.h"
 #include "htmltext/htmlabel.h"
 #include "htmltext/htmlcredit.h"
 #include "htmltext/htmlmarkup.h"
 #include "platform/folderlock.h"
 #include "platform/openableaddress.h"
 #include "platform/platform.h"
-#include "platform/regularfile.h"
 #include "ui/infoform.h"
 #include "ui/selectionmenu.h"
 #include "ui/windowfonts.h"
@@ -345,10 +345,10 @@ void TScenForm1::ReadIni()
 {
     TIniFile ini(FState.Scenery);
     ReadIni(ini);
-    FControlFileStamp = ControlFileStamp(ini.ContentStamp());
 }
 
-// Loading and the language step share one accessor, so the file is read and parsed once.
+// Loading and the language step share one accessor, so the file is read and parsed once; its
+// stamp and whether it holds anything to undo are taken from the same accessor.
 void TScenForm1::ReadIni(TIniFile &ini)
 {
     TSceneryLoader(FState, RzCheckTree1->Items()).ReadIni(ini);
@@ -356,14 +356,13 @@ void TScenForm1::ReadIni(TIniFile &ini)
     RememberAppliedStates();
     SetLanguage(ini);
     RzPageControl1->SetCaption(TabSheet1, QFileInfo(FState.Scenery).fileName());
+    FControlFileStamp = ControlFileStamp(ini.ContentStamp());
+    SelectionMenu->RememberUndo(FControlFileStamp, TStateRecords::CanUndo(ini));
 }
 
 QByteArray TScenForm1::ControlFileStamp() const
 {
-    if (QFileInfo(FState.Scenery).isSymLink())
-        return {};
-    const std::optional<QByteArray> bytes = ReadRegularFile(FState.Scenery, MaxControlFileSize);
-    return bytes ? TIniFile::StampOf(*bytes) : QByteArray();
+    return StampOfControlFile(FState.Scenery);
 }
 
 QByteArray TScenForm1::ControlFileStamp(const QByteArray &accessorStamp) const
@@ -476,7 +475,6 @@ void TScenForm1::SwitchLanguage(int language)
                         FState.Languages[std::size_t(language)]);
         ini.UpdateFile();
         ReadIni(ini);
-        FControlFileStamp = ControlFileStamp(ini.ContentStamp());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/selectionmenu.h"
 
+#include "config/controlfiles.h"
 #include "config/inifile.h"
 #include "config/languagetexts.h"
 #include "config/scenerychoices.h"
@@ -39,7 +40,26 @@ void TSelectionMenu::SetLanguage(int language)
 
 void TSelectionMenu::Open(const QPoint &position)
 {
-    // Read when the menu opens: another program may have applied meanwhile.
-    UndoLastApply->setEnabled(TStateRecords::CanUndo(TIniFile(FState.Scenery)));
+    UndoLastApply->setEnabled(CanUndo());
     popup(FTree.viewport()->mapToGlobal(position));
+}
+
+void TSelectionMenu::RememberUndo(const QByteArray &stamp, bool canUndo)
+{
+    FUndoStamp = stamp;
+    FCanUndo = canUndo;
+}
+
+// Read when the menu opens: another program may have applied meanwhile. A control file whose
+// bytes are those parsed at an earlier opening gives the same answer without being parsed again,
+// which for a file of 100,000 entries takes longer than the eye waits for a menu.
+bool TSelectionMenu::CanUndo()
+{
+    const QByteArray stamp = StampOfControlFile(FState.Scenery);
+    if (stamp.isEmpty() || stamp != FUndoStamp) {
+        const TIniFile ini(FState.Scenery);
+        FCanUndo = TStateRecords::CanUndo(ini);
+        FUndoStamp = ini.ContentStamp();
+    }
+    return FCanUndo;
 }

@@ -17,6 +17,9 @@ public:
     TSelectionMenu(TRzCheckTree &tree, TSceneryState &state, QWidget *parent);
 
     void SetLanguage(int language);
+    // What the window found when it read the control file with this stamp: an opening that finds
+    // the file unchanged need not parse it.
+    void RememberUndo(const QByteArray &stamp, bool canUndo);
 
     QAction *SelectAll = nullptr;
     QAction *SelectNone = nullptr;
@@ -25,7 +28,11 @@ public:
 
 private:
     void Open(const QPoint &position);
+    bool CanUndo();
 
     TRzCheckTree &FTree;
     TSceneryState &FState;
+    // The stamp of the control file as CanUndo last parsed it, and what it found then.
+    QByteArray FUndoStamp;
+    bool FCanUndo = false;
 };

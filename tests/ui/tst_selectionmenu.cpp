@@ -52,6 +52,7 @@ class TestSelectionMenu : public QObject
 private Q_SLOTS:
     void menuChangesTheTreeAndApplyCarriesItOut_data();
     void menuChangesTheTreeAndApplyCarriesItOut();
+    void undoFollowsTheControlFileAtEveryOpening();
 };
 
 void TestSelectionMenu::menuChangesTheTreeAndApplyCarriesItOut_data()
@@ -129,6 +130,28 @@ void TestSelectionMenu::menuChangesTheTreeAndApplyCarriesItOut()
     QCOMPARE(platform.Calls, QStringList());
     QCOMPARE(forms(folder), files);
     QVERIFY(!form.HasPendingChanges());
+}
+
+// Whether there is something to undo is the control file's, as it stands when the menu opens:
+// another program that applies, or puts the file back, between two openings is seen at the next.
+void TestSelectionMenu::undoFollowsTheControlFileAtEveryOpening()
+{
+    TProgramFolder folder;
+    folder.WriteControlFile(WorkedExampleControlFile);
+    TRecordingPlatform platform(folder.ExeName());
+    TScenForm1 form(platform);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString applied
+        = QString(WorkedExampleControlFile) + u"\r\n[Checked (before last apply)]\r\ntower=1\r\n"_s;
+
+    for (const bool undoable : {false, false, true, true, false}) {
+        folder.WriteControlFile(undoable ? applied : QString(WorkedExampleControlFile));
+        TSelectionMenu *menu = openMenu(form);
+        QVERIFY(menu);
+        QCOMPARE(menu->UndoLastApply->isEnabled(), undoable);
+        menu->hide();
+    }
 }
 
 QTEST_MAIN(TestSelectionMenu)
