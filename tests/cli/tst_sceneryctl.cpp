@@ -62,8 +62,13 @@ TRun sceneryctl(const QStringList &arguments, qint64 fileSizeLimit = -1)
 #endif
     process.start(QStringLiteral(SC_SCENERYCTL), arguments);
     TRun run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+    // A program that did not start or did not end by itself leaves exit code -1; what happened
+    // goes to Err, so that a failing comparison says it.
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+        run.Err = u"did not end normally: "_s + process.errorString() + u" (exit code 0x"_s
+            + QString::number(uint(process.exitCode()), 16) + u')';
         return run;
+    }
     run.ExitCode = process.exitCode();
     // Lines end in CR LF on Windows, as its text output does.
     const auto text = [](const QByteArray &bytes) {
