@@ -109,6 +109,7 @@ TSceneryApplier::TApplyPlan TSceneryApplier::Plan(const TIniFile &ini)
 void TSceneryApplier::RenameFiles(const TApplyPlan &plan, qsizetype states, bool dryRun)
 {
     TSceneryFiles files(TSceneryFiles::BaseFolder(FState.Scenery), dryRun);
+    files.Reserve(plan.Renames.size());
     for (const TPendingRename &rename : plan.Renames) {
         if (rename.State >= states)
             break;

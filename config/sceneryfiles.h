@@ -92,6 +92,10 @@ public:
     // looked up. Links on the way are checked by Forms.
     static bool InsideScenery(const QString &relativePath);
 
+    // Makes room for the outcomes of that many files, so that a long run of ProcessFile does not
+    // hold two copies of the outcomes while they grow.
+    void Reserve(qsizetype files) { FOutcomes.reserve(files); }
+
     // Makes the file active or inactive. When both forms exist, or neither, nothing happens.
     // A file that cannot be switched is added to Failures. Every call adds one outcome.
     void ProcessFile(const QString &activePath, bool active);

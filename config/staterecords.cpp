@@ -27,12 +27,16 @@ TStateRecords::TStateRecords(const TIniFile &ini, const QList<TStateWrite> &stat
 {
     QStringList keys;
     ini.ReadSection(ControlFile::States, keys);
+    // Sized once: with 100,000 entries, lists that grow by doubling hold two copies at a time.
+    keys.reserve(keys.size() + states.size());
     for (const TStateWrite &state : states) {
         keys.append(state.Key);
         if (ini.ReadString(ControlFile::States, state.Key, QString()) != state.Value)
             FChanges = true;
     }
     QSet<QString> seen; // names match ignoring letter case, as in the file
+    seen.reserve(keys.size());
+    FBefore.reserve(keys.size());
     for (const QString &key : std::as_const(keys)) {
         // A key that Apply cannot write stops it at its state: it has no copy. Whether the file
         // can be replaced at all is asked once, by Apply's first write, not here for every key.
