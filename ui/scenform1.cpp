@@ -25,6 +25,7 @@
 #include "widgets/rztoolbarbutton.h"
 #include "widgets/rztoolbutton.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
@@ -106,6 +108,20 @@ QString scrollBarLook(const QColor &page, const QColor &handle)
                " background: none; }"
                " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
         .arg(page.darker(108).name(), handle.name(), handle.darker(130).name());
+}
+
+// The tree's scroll bars take the page's look; the style sheet lies on the bars alone, since
+// one on the tree would send all of the tree's drawing through the style sheet's style, a cost
+// every start pays. The tree's frame and check boxes keep the system's neutral window colour
+// rather than the page's tint, which the page would otherwise hand down to them.
+void setTreeLook(TRzCheckTree *tree, const QColor &page)
+{
+    const QString look = scrollBarLook(page, QColor(126, 163, 238));
+    tree->verticalScrollBar()->setStyleSheet(look);
+    tree->horizontalScrollBar()->setStyleSheet(look);
+    QPalette colours = tree->palette();
+    colours.setColor(QPalette::Window, QApplication::palette(tree).color(QPalette::Window));
+    tree->setPalette(colours);
 }
 
 } // namespace
@@ -224,7 +240,7 @@ void TScenForm1::CreateChildren()
     RzCheckTree1 = new TRzCheckTree(TabSheet1);
     RzCheckTree1->setGeometry(3, 22, 365, 229);
     RzCheckTree1->SetIndent(19);
-    RzCheckTree1->setStyleSheet(scrollBarLook(TabSheet1->Color(), QColor(126, 163, 238)));
+    setTreeLook(RzCheckTree1, TabSheet1->Color());
     SelectionMenu = new TSelectionMenu(*RzCheckTree1, FState, this);
 
     AdvTaskDialog1.CommonButtons = {cbYes, cbNo};

@@ -651,6 +651,26 @@ void TestMainWindow::scrollBarTabAndSelectionLookLikeThePage()
     const QColor tabColour = tabs->grab().toImage().pixelColor(tab.left() + 3, tab.center().y());
     QCOMPARE(tabColour, form.TabSheet1->Color());
 
+    // The tree's frame and its check boxes stay in neutral greys (what shows of them): the
+    // page's tint is not handed down to them.
+    const auto tinted = [](const QImage &image, const QRect &area) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 0
+                    && (qAbs(c.red() - c.green()) > 2 || qAbs(c.green() - c.blue()) > 2))
+                    return QString(c.name() + u" at "_s + QString::number(x) + u','
+                                   + QString::number(y));
+            }
+        }
+        return QString();
+    };
+    const QImage tree = form.RzCheckTree1->grab().toImage();
+    QCOMPARE(tinted(tree, QRect(0, 0, tree.width(), 1)), QString());
+    // The empty box: a check mark may take the highlight's colour.
+    const QImage box = form.RzCheckTree1->CheckImages().at(csUnchecked).toImage();
+    QCOMPARE(tinted(box, box.rect()), QString());
+
     const QModelIndex item = form.RzCheckTree1->model()->index(0, 0);
     form.RzCheckTree1->setCurrentIndex(item);
     QVERIFY(form.RzCheckTree1->selectionModel()->isSelected(item));
