@@ -593,6 +593,15 @@ void TScenForm1::RzMarqueeStatus1Click()
     FPlatform.ShellOpen(FState.URL);
 }
 
+// The system's colours changed (the application's palette follows them): the tree takes the
+// new neutral window colour for its frame and check boxes.
+void TScenForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && RzCheckTree1)
+        setTreeLook(RzCheckTree1, TabSheet1->Color());
+    QWidget::changeEvent(event);
+}
+
 void TScenForm1::showEvent(QShowEvent *event)
 {
     if (!FCentred) {

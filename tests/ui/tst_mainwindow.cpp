@@ -80,6 +80,7 @@ private Q_SLOTS:
     void tabReachesEveryControlWithAMark();
     void escapeChangesNothing();
     void scrollBarTabAndSelectionLookLikeThePage();
+    void treeFollowsTheSystemColours();
     void longTitleIsCutAtAWord();
     void boldIsVisiblyBold_data();
     void boldIsVisiblyBold();
@@ -684,6 +685,28 @@ void TestMainWindow::scrollBarTabAndSelectionLookLikeThePage()
                      + qAbs(besideBox.blue() - besideText.blue())
                  <= 16,
              qPrintable(besideBox.name() + u" beside the box, "_s + besideText.name()));
+}
+
+// When the system's colours change, the tree's frame and check boxes take the new window colour;
+// the page keeps its own.
+void TestMainWindow::treeFollowsTheSystemColours()
+{
+    TProgramFolder folder;
+    folder.WriteControlFile(QString::fromLatin1(DemoControlFileOfSize(u"2 KB"_s)));
+    TRecordingPlatform platform(folder.ExeName());
+    TScenForm1 form(platform);
+    const QColor page = form.TabSheet1->Color();
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    QPalette changed = original;
+    const QColor grey(200, 200, 200);
+    changed.setColor(QPalette::Window, grey);
+    QApplication::setPalette(changed);
+    // A running program's windows are told by Qt; a test has no running event loop to do it.
+    QEvent systemColours(QEvent::ApplicationPaletteChange);
+    QApplication::sendEvent(&form, &systemColours);
+    QCOMPARE(form.RzCheckTree1->palette().color(QPalette::Window), grey);
+    QCOMPARE(form.TabSheet1->Color(), page);
 }
 
 // A title too long for the title band is cut after a whole word, and "…" shows the cut.
