@@ -110,15 +110,20 @@ QString scrollBarLook(const QColor &page, const QColor &handle)
         .arg(page.darker(108).name(), handle.name(), handle.darker(130).name());
 }
 
-// The tree's scroll bars take the page's look; the style sheet lies on the bars alone, since
-// one on the tree would send all of the tree's drawing through the style sheet's style, a cost
-// every start pays. The tree's frame and check boxes keep the system's neutral window colour
-// rather than the page's tint, which the page would otherwise hand down to them.
-void setTreeLook(TRzCheckTree *tree, const QColor &page)
+// The tree's scroll bars take the page's look. The style sheet lies on the bars alone: one on the
+// tree would send all of the tree's drawing through the style sheet's style, a cost every start
+// pays.
+void setScrollBarLook(TRzCheckTree *tree, const QColor &page)
 {
     const QString look = scrollBarLook(page, QColor(126, 163, 238));
     tree->verticalScrollBar()->setStyleSheet(look);
     tree->horizontalScrollBar()->setStyleSheet(look);
+}
+
+// The tree's frame and check boxes keep the system's neutral window colour rather than the
+// page's tint, which the page would otherwise hand down to them.
+void keepTreeNeutral(TRzCheckTree *tree)
+{
     QPalette colours = tree->palette();
     colours.setColor(QPalette::Window, QApplication::palette(tree).color(QPalette::Window));
     tree->setPalette(colours);
@@ -240,7 +245,8 @@ void TScenForm1::CreateChildren()
     RzCheckTree1 = new TRzCheckTree(TabSheet1);
     RzCheckTree1->setGeometry(3, 22, 365, 229);
     RzCheckTree1->SetIndent(19);
-    setTreeLook(RzCheckTree1, TabSheet1->Color());
+    setScrollBarLook(RzCheckTree1, TabSheet1->Color());
+    keepTreeNeutral(RzCheckTree1);
     SelectionMenu = new TSelectionMenu(*RzCheckTree1, FState, this);
 
     AdvTaskDialog1.CommonButtons = {cbYes, cbNo};
@@ -598,7 +604,7 @@ void TScenForm1::RzMarqueeStatus1Click()
 void TScenForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange && RzCheckTree1)
-        setTreeLook(RzCheckTree1, TabSheet1->Color());
+        keepTreeNeutral(RzCheckTree1);
     QWidget::changeEvent(event);
 }
 
