@@ -54,24 +54,6 @@ QString foldName(QStringView name)
     return folded;
 }
 
-// FNV-1a over the UTF-16 units of a folded name: quick for short names; a control file is local
-// data, so hash flooding is no concern.
-constexpr quint64 FnvBasis = 14695981039346656037ull;
-constexpr quint64 FnvPrime = 1099511628211ull;
-
-quint32 finish(quint64 hash)
-{
-    return quint32(hash ^ (hash >> 32));
-}
-
-quint32 hashFolded(QStringView folded)
-{
-    quint64 hash = FnvBasis;
-    for (const QChar c : folded)
-        hash = (hash ^ c.unicode()) * FnvPrime;
-    return finish(hash);
-}
-
 // The units of one line, as the parser and the name comparison read them: bytes of an 8-bit
 // encoding (the characters that give a line its structure are ASCII, which UTF-8 never uses
 // inside a multi-byte sequence), UTF-16 units, or the characters of a rewritten line.
@@ -118,14 +100,14 @@ qsizetype findUnit(const Units &units, char16_t wanted, qsizetype from)
 template<class Units>
 std::optional<quint32> asciiNameHash(const Units &units, qsizetype begin, qsizetype end)
 {
-    quint64 hash = FnvBasis;
+    quint64 hash = NameHash::Basis;
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t u = units[i];
         if (u >= 0x80)
             return std::nullopt;
-        hash = (hash ^ asciiLower(u)) * FnvPrime;
+        hash = NameHash::Step(hash, asciiLower(u));
     }
-    return finish(hash);
+    return NameHash::Finish(hash);
 }
 
 // Whether the name equals the folded name; nothing when the name is not plain ASCII.
@@ -280,7 +262,7 @@ void TProfileDocument::parseUnits(const Units &units, qsizetype bomSize)
         if (parts.kind != Parts::Other) {
             std::optional<quint32> hash = asciiNameHash(lineUnits, parts.nameBegin, parts.nameEnd);
             if (!hash)
-                hash = hashFolded(
+                hash = NameHash::Of(
                     foldName(decodePart(lineBegin, end - start, parts.nameBegin, parts.nameEnd)));
             if (parts.kind == Parts::Header) {
                 markFirstKeys(keyLines, keyHashes, seen);
@@ -349,7 +331,7 @@ void TProfileDocument::buildSectionIndex(const std::vector<quint32> &sectionHash
 {
     FSectionIndex.reserve(qsizetype(FSections.size()));
     if (FSections.front().keyCount > 0) {
-        FSectionIndex.add(hashFolded(QStringView()), 0);
+        FSectionIndex.add(NameHash::Of(QStringView()), 0);
         FSections.front().indexed = 1;
     }
     for (quint32 s = 1; s < FSections.size(); ++s) {
@@ -466,7 +448,7 @@ quint32 TProfileDocument::nameHashOf(quint32 line) const
         const Parts parts = parseParts(units);
         return asciiNameHash(units, parts.nameBegin, parts.nameEnd);
     });
-    return ascii ? *ascii : hashFolded(foldedNameOf(line));
+    return ascii ? *ascii : NameHash::Of(foldedNameOf(line));
 }
 
 bool TProfileDocument::nameEquals(quint32 line, QStringView folded) const
@@ -567,7 +549,7 @@ std::optional<quint32> TProfileDocument::findSection(QStringView section) const
         }
     }
     const std::optional<quint32> found = FSectionIndex.find(
-        hashFolded(FLookupName), [this](quint32 s) { return sectionNameEquals(s, FLookupName); });
+        NameHash::Of(FLookupName), [this](quint32 s) { return sectionNameEquals(s, FLookupName); });
     if (found)
         remember(*found);
     return found;
@@ -604,7 +586,7 @@ std::optional<quint32> TProfileDocument::findKey(quint32 section, QStringView ke
                 found = k;
         }
     } else if (!found) {
-        found = keyIndexOf(section).find(hashFolded(FLookupName), [this](quint32 candidate) {
+        found = keyIndexOf(section).find(NameHash::Of(FLookupName), [this](quint32 candidate) {
             return nameEquals(candidate, FLookupName);
         });
     }
@@ -708,7 +690,7 @@ bool TProfileDocument::setValue(QStringView section, QStringView key, QStringVie
         created.header = insertLine(FLastLine, u'[' + sectionName + u']');
         created.indexed = 1;
         FSections.push_back(created);
-        FSectionIndex.add(hashFolded(foldName(sectionName)), added);
+        FSectionIndex.add(NameHash::Of(foldName(sectionName)), added);
         addKey(added, insertLine(created.header, keyName + u'=' + newValue), keyName);
         return true;
     }
@@ -785,7 +767,7 @@ void TProfileDocument::addKey(quint32 section, quint32 line, const QString &name
     extra.lastAdded = line;
     ++extra.addedCount;
     if (extra.hasIndex)
-        extra.index.add(hashFolded(foldName(name)), line);
+        extra.index.add(NameHash::Of(foldName(name)), line);
 }
 
 // Runs of unchanged lines are copied from the source in one piece, line breaks and all.

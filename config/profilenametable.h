@@ -2,10 +2,39 @@
 
 #include "platform/largepages.h"
 
+#include <QStringView>
 #include <QtGlobal>
 
 #include <optional>
 #include <vector>
+
+// FNV-1a over UTF-16 units, the hash of the names in the tables below: quick for short names and
+// free of the per-process seed that Qt's string hash draws. Texts come from local files, so hash
+// flooding is no concern.
+namespace NameHash {
+
+inline constexpr quint64 Basis = 14695981039346656037ull;
+inline constexpr quint64 Prime = 1099511628211ull;
+
+inline quint64 Step(quint64 hash, char16_t unit)
+{
+    return (hash ^ unit) * Prime;
+}
+
+inline quint32 Finish(quint64 hash)
+{
+    return quint32(hash ^ (hash >> 32));
+}
+
+inline quint32 Of(QStringView text)
+{
+    quint64 hash = Basis;
+    for (const QChar c : text)
+        hash = Step(hash, c.unicode());
+    return Finish(hash);
+}
+
+} // namespace NameHash
 
 // A hash table of entry numbers whose names live elsewhere (in a control file's bytes). It keeps
 // only each entry's number and hash, so that a name is never copied; the caller's comparison

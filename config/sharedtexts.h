@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QSet>
+#include "config/profilenametable.h"
+
 #include <QString>
+
+#include <vector>
 
 // Hands out one shared copy of texts that recur, such as the captions of switch alternatives
 // ("Sommer", "Winter") or of members that many groups have, so that equal texts cost their
@@ -16,5 +19,8 @@ public:
 private:
     static constexpr qsizetype MaxTexts = 1024;
 
-    QSet<QString> FTexts;
+    // Asked once for every member and alternative while a file loads: the table hashes with
+    // NameHash, as Qt's string hash took a fifth of a load of 100,000 entries.
+    std::vector<QString> FTexts;
+    TProfileNameTable FIndex; // the number of each text in FTexts
 };

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void entriesWithoutTreeAreTheTreesEntries_data();
     void entriesWithoutTreeAreTheTreesEntries();
     void equalChildCaptionsAreOneCopy();
+    void captionsStayRightPastTheSharedTable();
     void reloadReplacesTree();
     void nodeWithoutStateIsUncheckedOnceNormalised();
 };
@@ -280,6 +281,27 @@ void TestSceneryLoader::equalChildCaptionsAreOneCopy()
     QVERIFY(text(0, 0).isSharedWith(text(1, 0)));
     QVERIFY(text(2, 0).isSharedWith(text(3, 0)));
     QVERIFY(text(2, 1).isSharedWith(text(3, 1)));
+}
+
+// More distinct captions than the table of shared ones holds: it starts afresh on the way, and
+// every row still shows its own caption, a repeat still as one copy.
+void TestSceneryLoader::captionsStayRightPastTheSharedTable()
+{
+    constexpr int Members = 2500; // each caption twice in a row: 1,250 distinct ones
+    QByteArray members;
+    for (int m = 0; m < Members; ++m)
+        members += "m" + QByteArray::number(m) + "=Teil " + QByteArray::number(m / 2) + "\n";
+    TSceneryState state;
+    state.Scenery = writeControlFile("[Gruppen]\ng=G\n[g]\n" + members);
+    TCheckTreeModel tree;
+    TSceneryLoader(state, tree).ReadIni();
+    const TCheckTreeNode *group = tree.TopLevelItem(0);
+    QCOMPARE(group->Count(), Members);
+    for (int m = 0; m < Members; ++m) {
+        QCOMPARE(group->Item(m)->Text(), u"Teil "_s + QString::number(m / 2));
+        if (m % 2 == 1)
+            QVERIFY(group->Item(m)->Text().isSharedWith(group->Item(m - 1)->Text()));
+    }
 }
 
 void TestSceneryLoader::reloadReplacesTree()
