@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +38,14 @@ Utf8Check checkUtf8(QByteArrayView data)
     bool multiByte = false;
     qsizetype i = 0;
     while (i < n) {
+        // Plain ASCII, nearly all of a control file, is passed over eight bytes at a time.
+        for (quint64 word; n - i >= 8; i += 8) {
+            std::memcpy(&word, p + i, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+        }
+        if (i == n)
+            break;
         const uchar b = p[i];
         if (b < 0x80) {
             ++i;

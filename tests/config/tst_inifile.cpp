@@ -125,6 +125,8 @@ private Q_SLOTS:
     void writeCreatesWindows1252File();
     void writeOfUnchangedValueLeavesFileUntouched();
     void writeKeepsPermissions();
+    void encodingFoundWhereverTheFirstUmlautLies_data();
+    void encodingFoundWhereverTheFirstUmlautLies();
     void encodingRoundTrip_data();
     void encodingRoundTrip();
     void failingWrite_data();
@@ -801,6 +803,32 @@ void TestIniFile::encodingRoundTrip()
                    u""_s, u"[Ende]"_s, u"[Grüße]"_s, u"ä=ö"_s}));
     const TIniFile reopened(path);
     QCOMPARE(reopened.ReadString(u"grüße"_s, u"Ä"_s, QString()), u"ö"_s);
+}
+
+// Plain ASCII is checked eight bytes at a time: the first character beyond it decides between
+// UTF-8 and Windows-1252 wherever it lies within such a run of eight, and after a long run.
+void TestIniFile::encodingFoundWhereverTheFirstUmlautLies_data()
+{
+    QTest::addColumn<QByteArray>("umlaut");
+    QTest::addColumn<int>("offset");
+
+    for (const int offset : {1, 2, 6, 7, 8, 9, 14, 15, 16, 17, 4001}) {
+        QTest::addRow("UTF-8 at byte %d", offset) << QByteArray("\xC3\xA4") << offset;
+        QTest::addRow("Windows-1252 at byte %d", offset) << QByteArray("\xE4") << offset;
+    }
+}
+
+void TestIniFile::encodingFoundWhereverTheFirstUmlautLies()
+{
+    QFETCH(QByteArray, umlaut);
+    QFETCH(int, offset);
+
+    // The section's name ends in the umlaut, which lies `offset` bytes into the file; the name
+    // matches only when the file is read in the right encoding.
+    const QByteArray ascii(offset - 1, 'x');
+    QTemporaryDir dir;
+    const TIniFile ini(makeFile(dir, "[" + ascii + umlaut + "]\r\nk=v\r\n"));
+    QCOMPARE(ini.ReadString(QString::fromLatin1(ascii) + u"ä"_s, u"k"_s, QString()), u"v"_s);
 }
 
 void TestIniFile::failingWrite_data()
