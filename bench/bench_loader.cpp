@@ -3,6 +3,7 @@
 // user's first click on a group of 10,000 and of 100,000 members in the widget; and the tree's
 // menu giving 100,000 loaded entries their shipped states back.
 // Target: cost linear in the number of entries, under 100 ms for 10,000.
+#include "bench/samplestats.h"
 #include "config/sceneryloader.h"
 #include "config/staterecords.h"
 #include "widgets/rzchecktree.h"
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <optional>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <malloc.h>
@@ -149,6 +152,48 @@ BENCHMARK(BM_LoadIntoModel)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMilli
 BENCHMARK(BM_LoadIntoWidget)->Apply(sizes);
 BENCHMARK(BM_LoadIntoWidget)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIntoWidget)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Ten times the entries against ten times the load: reloads of 10,000 and of 100,000 entries into
+// the widget, the two sizes taken in turns, so that both share the machine's busy and quiet
+// moments. Each turn has a tree of its own size only, loaded once untimed and then reloaded twice
+// (the same for both sizes, so that neither is favoured by the state its first load leaves);
+// "ratio" is the large reload's median CPU time over the small one's.
+void BM_ReloadTenfold(benchmark::State &bench)
+{
+    constexpr int Small = 10000, Rounds = 15, Reloads = 2;
+    QTemporaryDir smallDir, largeDir;
+    TSceneryState small, large;
+    small.Scenery = writeControlFile(smallDir, Small);
+    large.Scenery = writeControlFile(largeDir, Small * 10);
+    bool read = true;
+    // The CPU time of one reload, over `reloads` of them.
+    const auto turn = [&read](TSceneryState &state, int reloads) {
+        TRzCheckTree tree;
+        TSceneryLoader(state, tree.Items()).ReadIni();
+        read = read && tree.Items().Count() > 0;
+        const std::clock_t start = std::clock();
+        for (int i = 0; i < reloads; ++i)
+            TSceneryLoader(state, tree.Items()).ReadIni();
+        return double(std::clock() - start) / CLOCKS_PER_SEC / reloads;
+    };
+    std::vector<double> smallSeconds, largeSeconds;
+    for (auto _ : bench) {
+        for (int round = 0; round < Rounds; ++round) {
+            smallSeconds.push_back(turn(small, Reloads));
+            largeSeconds.push_back(turn(large, Reloads));
+        }
+    }
+    if (!read) {
+        bench.SkipWithError("the control files were not read");
+        return;
+    }
+    const double smallMedian = SampleStats::Median(smallSeconds);
+    const double largeMedian = SampleStats::Median(largeSeconds);
+    bench.counters["small_ms"] = smallMedian * 1e3;
+    bench.counters["large_ms"] = largeMedian * 1e3;
+    bench.counters["ratio"] = smallMedian > 0 ? largeMedian / smallMedian : 0;
+}
+BENCHMARK(BM_ReloadTenfold)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The shipped states read back into a loaded tree, as the menu's entry does it (undo takes the
 // same way with another section): the control file is read once more, the tree is not rebuilt.

@@ -183,14 +183,15 @@ void scalingRows(TResults &results)
         notMeasured(fresh, goal);
     }
     const QString same = QStringLiteral("Loading 10x entries, same process, widget CPU");
-    const auto largeLoad
-        = results.Value(QStringLiteral("BM_LoadIntoWidget/100000"), QStringLiteral("cpu_time"));
-    const auto smallLoad
-        = results.Value(QStringLiteral("BM_LoadIntoWidget/10000"), QStringLiteral("cpu_time"));
-    if (largeLoad && smallLoad) {
-        const double ratio = *largeLoad / *smallLoad;
-        row(same, QStringLiteral("%1x (100,000 vs 10,000)").arg(number(ratio, 1)), goal,
-            ratio <= 11);
+    const QString tenfold = QStringLiteral("BM_ReloadTenfold");
+    const auto ratio = results.Value(tenfold, QStringLiteral("ratio"));
+    const auto smallMs = results.Value(tenfold, QStringLiteral("small_ms"));
+    const auto largeMs = results.Value(tenfold, QStringLiteral("large_ms"));
+    if (ratio && smallMs && largeMs && *ratio > 0) {
+        row(same,
+            QStringLiteral("%1x (%2 vs %3 ms, medians of turns)")
+                .arg(number(*ratio, 1), number(*largeMs, 0), number(*smallMs, 1)),
+            goal, *ratio <= 11);
     } else {
         notMeasured(same, goal);
     }
