@@ -2,6 +2,7 @@
 // window's first paint with its object tree filled (or measures its idle CPU with "--idle
 // SECONDS"). Copy it beside a control file and run it there, as the program itself.
 #include "bench/firstpaintprobe.h"
+#include "platform/displayconnection.h"
 #include "platform/filereplace.h"
 #include "ui/desktopplatform.h"
 #include "ui/program.h"
@@ -12,7 +13,9 @@
 int main(int argc, char **argv)
 {
     ReportFileSizeLimitAsError();
+    TDisplayConnectionSetup display;
     QApplication app(argc, argv);
+    display.Done();
     TFirstPaintProbe probe(QStringLiteral("ScenForm1"),
                            TFirstPaintProbe::IdleSecondsFromArguments(argc, argv),
                            [](QWidget *window) { return window->findChild<TRzCheckTree *>(); });
