@@ -8,9 +8,10 @@
 #include <optional>
 #include <vector>
 
-// FNV-1a over UTF-16 units, the hash of the names in the tables below: quick for short names and
-// free of the per-process seed that Qt's string hash draws. Texts come from local files, so hash
-// flooding is no concern.
+// FNV-1a over UTF-16 units, the hash of the names in the tables below: quick for short names,
+// where Qt's string hash costs more than the rest of a lookup. Unlike that hash it is not seeded
+// per process: names made to collide cost a control file's reader more probes, never a wrong
+// result, since the tables compare the names themselves.
 namespace NameHash {
 
 inline constexpr quint64 Basis = 14695981039346656037ull;
