@@ -100,7 +100,7 @@ qsizetype findUnit(const Units &units, char16_t wanted, qsizetype from)
 template<class Units>
 std::optional<quint32> asciiNameHash(const Units &units, qsizetype begin, qsizetype end)
 {
-    quint64 hash = NameHash::Basis;
+    quint64 hash = NameHash::Basis();
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t u = units[i];
         if (u >= 0x80)

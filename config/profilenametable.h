@@ -2,6 +2,7 @@
 
 #include "platform/largepages.h"
 
+#include <QRandomGenerator>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -9,13 +10,19 @@
 #include <vector>
 
 // FNV-1a over UTF-16 units, the hash of the names in the tables below: quick for short names,
-// where Qt's string hash costs more than the rest of a lookup. Unlike that hash it is not seeded
-// per process: names made to collide cost a control file's reader more probes, never a wrong
-// result, since the tables compare the names themselves.
+// where Qt's string hash costs more than the rest of a lookup. Its starting value is drawn once
+// per process, so that names made to collide (in a control file another user may write) cannot
+// be prepared in advance; the tables compare the names themselves, so a collision never gives a
+// wrong result, only more probes.
 namespace NameHash {
 
-inline constexpr quint64 Basis = 14695981039346656037ull;
 inline constexpr quint64 Prime = 1099511628211ull;
+
+inline quint64 Basis()
+{
+    static const quint64 basis = 14695981039346656037ull ^ QRandomGenerator::system()->generate64();
+    return basis;
+}
 
 inline quint64 Step(quint64 hash, char16_t unit)
 {
@@ -29,7 +36,7 @@ inline quint32 Finish(quint64 hash)
 
 inline quint32 Of(QStringView text)
 {
-    quint64 hash = Basis;
+    quint64 hash = Basis();
     for (const QChar c : text)
         hash = Step(hash, c.unicode());
     return Finish(hash);
