@@ -13,11 +13,42 @@ unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
 first_state() { tr -d '\r' <Musterhafen.ini | sed -n '/^\[Checked\]/,/^\[/p' | grep -m1 '^tower='; }
 [ "$(first_state)" = "tower=1" ] && [ -f Scenery/tower.bgl ]
 
-/usr/lib/wine/wine64 scenery-configurator.exe & app=$!
-trap 'kill $app 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+app=
+trap 'kill $app 2>/dev/null || true; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
-# The title exactly: nothing appended by the toolkit.
-window=$(timeout 90 xdotool search --sync --onlyvisible --name '^ScenForm1$' | head -n 1)
+# Starts the program and waits up to 90 s for its window, by the title exactly (nothing appended
+# by the toolkit). When no window comes, it says whether the program ended or still runs and
+# which windows the X server shows, and keeps a screenshot.
+start_program() {
+    /usr/lib/wine/wine64 scenery-configurator.exe & app=$!
+    for _ in $(seq 1 90); do
+        window=$(xdotool search --onlyvisible --name '^ScenForm1$' 2>/dev/null | head -n 1) || true
+        if [ -n "$window" ]; then return 0; fi
+        if ! kill -0 "$app" 2>/dev/null; then
+            local status=0
+            wait "$app" || status=$?
+            echo "The program ended with status $status before its window showed" >&2
+            return 1
+        fi
+        sleep 1
+    done
+    echo "No window ScenForm1 within 90 s; the program still runs. Visible windows:" >&2
+    for shown in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        echo "  $shown: $(xdotool getwindowname "$shown" 2>/dev/null)" >&2
+    done
+    "$grabscreen" "${shot%.png}-nowindow.png" || true
+    return 1
+}
+
+# A Wine session that starts on a fresh X server sometimes comes up without the program's window
+# (seen once in many runs): the program is tried once more in a new session before the run fails.
+if ! start_program; then
+    kill "$app" 2>/dev/null || true
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
+    echo "Starting the program once more" >&2
+    start_program
+fi
 echo "Window ScenForm1 found: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 "$grabscreen" "$shot"
 
