@@ -3,7 +3,8 @@
 // an empty window of the same size; the peak memory of the window and of sceneryctl with 100,000
 // entries; sceneryctl apply (a dry run) naming 1,000 and 8,000 entries of 100,000; and the idle CPU
 // of the window while its status line scrolls, against an empty window that repaints a strip as
-// often. The program and its yardstick run as interleaved pairs; the counters are medians.
+// often and against one whose timer ticks as often without repainting. The program and its
+// yardstick run as interleaved pairs (rounds of three for the idle CPU); the counters are medians.
 // Offscreen always; on X too when DISPLAY is set.
 #include "bench/childprocess.h"
 #include "bench/generatedscenery.h"
@@ -203,8 +204,10 @@ void ctlApply(benchmark::State &bench, int names)
     bench.counters["ms_per_name"] = 1000 * Median(wall) / names;
 }
 
-// Idle CPU with the status line scrolling: rounds of the program and the empty window, each
-// measured by the probe inside the process over the same seconds after it has settled.
+// Idle CPU with the status line scrolling: rounds of the program, the empty window repainting
+// the strip and the empty window with only its timer, each measured by the probe inside the
+// process over the same seconds after it has settled. Each round starts with another of the
+// three.
 void idleCpu(benchmark::State &bench, const TEnvironment &environment)
 {
     const TStagedScenery *staged = stagedOrSkip(bench, 0);
@@ -213,32 +216,49 @@ void idleCpu(benchmark::State &bench, const TEnvironment &environment)
     const TStagedScenery &folder = *staged;
     const QStringList arguments{QStringLiteral("--idle"),
                                 QString::number(environmentNumber("SC_IDLE_SECONDS", 10))};
-    std::vector<double> window, empty;
-    bool windowFirst = true;
+    struct TIdleRun
+    {
+        QString Program;
+        QStringList Arguments;
+        std::vector<double> Shares;
+    };
+    TIdleRun runs[] = {{WindowProgram, arguments, {}},
+                       {EmptyProgram, arguments, {}},
+                       {EmptyProgram, arguments + QStringList{QStringLiteral("--timer-only")}, {}}};
+    std::size_t first = 0;
     for (auto _ : bench) {
-        TChildRun windowRun, emptyRun;
-        if (!runPair(bench, folder, arguments, environment, windowFirst, windowRun, emptyRun))
-            break;
-        const double windowShare = windowRun.OutputValue("idle-cpu-percent");
-        const double emptyShare = emptyRun.OutputValue("idle-cpu-percent");
-        if (windowShare < 0 || emptyShare < 0) {
-            bench.SkipWithError("a probe printed no idle CPU");
-            break;
+        double windowWall = 0;
+        for (std::size_t i = 0; i < std::size(runs); ++i) {
+            TIdleRun &idle = runs[(first + i) % std::size(runs)];
+            TChildRun run;
+            if (!runProbe(bench, folder, idle.Program, idle.Arguments, environment, run))
+                return;
+            const double share = run.OutputValue("idle-cpu-percent");
+            if (share < 0) {
+                bench.SkipWithError("a probe printed no idle CPU");
+                return;
+            }
+            idle.Shares.push_back(share);
+            if (&idle == &runs[0])
+                windowWall = run.WallSeconds;
         }
-        windowFirst = !windowFirst;
-        bench.SetIterationTime(windowRun.WallSeconds);
-        window.push_back(windowShare);
-        empty.push_back(emptyShare);
-        std::printf("idle round %zu: window %.2f %%, empty window %.2f %% of one core\n",
-                    window.size(), windowShare, emptyShare);
+        first = (first + 1) % std::size(runs);
+        bench.SetIterationTime(windowWall);
+        std::printf("idle round %zu: window %.2f %%, empty window %.2f %%, timer only %.2f %% of "
+                    "one core\n",
+                    runs[0].Shares.size(), runs[0].Shares.back(), runs[1].Shares.back(),
+                    runs[2].Shares.back());
         std::fflush(stdout);
     }
+    const std::vector<double> &window = runs[0].Shares;
     if (window.empty())
         return;
     bench.counters["window_pct"] = Median(window);
-    bench.counters["empty_pct"] = Median(empty);
+    bench.counters["empty_pct"] = Median(runs[1].Shares);
+    bench.counters["timer_pct"] = Median(runs[2].Shares);
     bench.counters["window_max_pct"] = SampleStats::Largest(window);
-    bench.counters["ratio"] = Median(window) / Median(empty);
+    bench.counters["ratio"] = Median(window) / Median(runs[1].Shares);
+    bench.counters["timer_ratio"] = Median(window) / Median(runs[2].Shares);
 }
 
 void registerPlatform(const char *name, const char *platform, bool withSizes)

@@ -251,16 +251,19 @@ void idleRows(TResults &results)
     const QString measure = QStringLiteral("Idle CPU, status line scrolling, %1").arg(platform);
     const QString goal = QStringLiteral("<= 2x, every round < 2 %");
     const auto ratio = results.Value(name, QStringLiteral("ratio"));
+    const auto timerRatio = results.Value(name, QStringLiteral("timer_ratio"));
     const auto median = results.Value(name, QStringLiteral("window_pct"));
     const auto largest = results.Value(name, QStringLiteral("window_max_pct"));
-    if (!ratio || !median || !largest) {
+    if (!ratio || !timerRatio || !median || !largest) {
         notMeasured(measure, goal);
         return;
     }
+    // The goal's yardstick is the empty window with a timer as often; whether it repaints the
+    // strip or only ticks, the window must stay within twice of it.
     row(measure,
-        QStringLiteral("median %1 % = %2x empty, max round %3 %")
-            .arg(number(*median), number(*ratio, 1), number(*largest)),
-        goal, *ratio <= 2 && *largest < 2);
+        QStringLiteral("median %1 % = %2x empty (strip), %3x empty (timer only), max round %4 %")
+            .arg(number(*median), number(*ratio, 1), number(*timerRatio, 1), number(*largest)),
+        goal, *ratio <= 2 && *timerRatio <= 2 && *largest < 2);
 }
 
 } // namespace
