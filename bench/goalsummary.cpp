@@ -261,7 +261,7 @@ void idleRows(TResults &results)
     // The goal's yardstick is the empty window with a timer as often; whether it repaints the
     // strip or only ticks, the window must stay within twice of it.
     row(measure,
-        QStringLiteral("median %1 % = %2x empty (strip), %3x empty (timer only), max round %4 %")
+        QStringLiteral("median %1 % = %2x strip, %3x timer-only, max %4 %")
             .arg(number(*median), number(*ratio, 1), number(*timerRatio, 1), number(*largest)),
         goal, *ratio <= 2 && *timerRatio <= 2 && *largest < 2);
 }
