@@ -91,11 +91,12 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxSize, Q
     }
     // Read to the end, but never past the limit: the file may grow meanwhile, and some files
     // (those of /proc) tell a size of 0.
-    // The bytes are read straight into the buffer, which is made as large as the file says and
-    // grows by a chunk when it has more.
+    // The bytes are read straight into the buffer, which is made one byte larger than the file
+    // says, so that the read that finds the end needs no room. It is taken at that size exactly:
+    // resizing a buffer rounds its capacity up to a power of two, and growing it doubles it, so
+    // that a control file of 13 MB took 32 MiB. A file that has more grows the buffer by a chunk.
     constexpr qsizetype chunk = 65536;
-    QByteArray bytes;
-    bytes.resize(qsizetype(size));
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
     LargePages::Advise(bytes.data(), std::size_t(bytes.size()));
     qsizetype filled = 0;
     for (;;) {
