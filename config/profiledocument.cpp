@@ -791,8 +791,16 @@ QByteArray TProfileDocument::toBytes() const
         }
         return true;
     };
+    // Reserved once for all the file's bytes: a buffer that grows doubles its capacity, and the
+    // first Apply with 100,000 entries adds 200,000 lines for undo and the shipped states.
+    const qsizetype breakSize = FEncoding.lineBreakBytes(TLineBreak::CrLf).size();
+    qsizetype size = FSource.size() + FEncoding.bom().size();
+    for (const auto &[line, text] : FChangedLines)
+        size += FEncoding.maxEncodedSize(text);
+    for (const AddedLine &line : FAddedLines)
+        size += FEncoding.maxEncodedSize(line.text) + breakSize;
     QByteArray out;
-    out.reserve(FSource.size() + FSource.size() / 8 + 64);
+    out.reserve(size);
     out.append(FEncoding.bom());
     appendAddedAfter(out, NoIndex);
     const QByteArrayView source(FSource);

@@ -34,6 +34,11 @@ public:
     QString decode(QByteArrayView bytes) const;
     // A character that the encoding cannot hold becomes '?'.
     QByteArray encode(QStringView text) const;
+    // At least as many bytes as encode(text) gives: 3 per code unit in UTF-8, 2 in UTF-16.
+    qsizetype maxEncodedSize(QStringView text) const
+    {
+        return text.size() * (FKind == Kind::Utf8 ? 3 : unitSize());
+    }
     QByteArray lineBreakBytes(TLineBreak lineBreak) const;
 
 private:

@@ -11,9 +11,12 @@
 
 namespace {
 
-QString stateValue(int value)
+// "0" or "1", shared: a plan of 100,000 states holds no copy of its own for each.
+const QString &stateValue(int value)
 {
-    return QString::number(value);
+    static const QString values[] = {QStringLiteral("0"), QStringLiteral("1")};
+    static_assert(SwitchedAlternatives <= int(std::size(values)), "a switch stores 0 or 1");
+    return values[value];
 }
 
 } // namespace
@@ -113,7 +116,7 @@ void TSceneryApplier::RenameFiles(const TApplyPlan &plan, qsizetype states, bool
     for (const TPendingRename &rename : plan.Renames) {
         if (rename.State >= states)
             break;
-        files.ProcessFile(rename.ActivePath, rename.Active);
+        files.ProcessFile(TSceneryFiles::ActivePath(rename.File), rename.Active);
     }
     FReport.Files = files.Outcomes();
     FReport.Failures = files.Failures();
@@ -125,7 +128,7 @@ void TSceneryApplier::PlanObject(TApplyPlan &plan, int index, const TScenObj &en
     if (state != csChecked && state != csUnchecked)
         return;
     const bool active = state == csChecked;
-    plan.Renames.append({TSceneryFiles::ActivePath(entry.FileName), active, plan.States.size()});
+    plan.Renames.append({entry.FileName, active, plan.States.size()});
     plan.States.append({entry.FileName, stateValue(active)});
 }
 
@@ -137,7 +140,7 @@ void TSceneryApplier::PlanGroup(TApplyPlan &plan, const TIniFile &ini, int index
         return; // partly checked: the members are left as they are
     const bool active = state == csChecked;
     for (const QString &member : EntryFiles(ini, entry))
-        plan.Renames.append({TSceneryFiles::ActivePath(member), active, plan.States.size()});
+        plan.Renames.append({member, active, plan.States.size()});
     plan.States.append({EntryStateKey(ini, entry), stateValue(active)});
 }
 
@@ -159,8 +162,8 @@ void TSceneryApplier::PlanSwitch(TApplyPlan &plan, const TIniFile &ini, int inde
             continue;
         for (const int alternative : {chosen, 1 - chosen}) {
             if (alternative < alternatives.size()) {
-                plan.Renames.append({TSceneryFiles::ActivePath(alternatives.at(alternative)),
-                                     alternative == chosen, plan.States.size()});
+                plan.Renames.append(
+                    {alternatives.at(alternative), alternative == chosen, plan.States.size()});
             }
         }
         plan.States.append({EntryStateKey(ini, entry), stateValue(chosen)});

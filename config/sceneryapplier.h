@@ -47,9 +47,11 @@ public:
     const TApplyReport &Report() const { return FReport; }
 
 private:
+    // The file by its name in the control file; its path is made when it is renamed, so that a
+    // plan of 100,000 files holds no second string for each while the control file is saved.
     struct TPendingRename
     {
-        QString ActivePath;
+        QString File;
         bool Active;
         qsizetype State; // the index of the state written before it
     };
