@@ -231,7 +231,11 @@ void TIniFile::UpdateFile()
     if (!FDirty)
         return;
     const QByteArray bytes = FDocument->toBytes();
-    const TReplaceResult saved = ReplaceFileContent(FFileName, bytes, FIdentity);
+    // A file beyond the size the program reads would lock the user out of it (and of undoing
+    // the change that made it so): such a save is refused like one the disk refused.
+    const TReplaceResult saved = bytes.size() <= MaxControlFileSize
+        ? ReplaceFileContent(FFileName, bytes, FIdentity)
+        : TReplaceResult{};
     if (!saved.Done) {
         // The caller is told once; the changes are dropped rather than saved later behind its
         // back (Apply stops at this error, and must not find its states stored afterwards).

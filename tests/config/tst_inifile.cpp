@@ -1,4 +1,5 @@
 #include "config/inifile.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,8 @@ private Q_SLOTS:
     void manyWritesRewriteFileOnce();
     void saveFailureKeepsFile_data();
     void saveFailureKeepsFile();
+    void saveStaysReadable_data();
+    void saveStaysReadable();
     void saveRefusesLinkOrOtherFile_data();
     void saveRefusesLinkOrOtherFile();
     void saveKeepsOwnerAndMode_data();
@@ -1054,6 +1057,46 @@ void TestIniFile::saveFailureKeepsFile()
     QCOMPARE(FileStamp(path), stamp);
     QCOMPARE(entriesOf(folder), QStringList{u"scenery.ini"_s});
 #endif
+}
+
+void TestIniFile::saveStaysReadable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("saved");
+    // The file holds exactly as many bytes as the program reads; "german" becomes a value of
+    // the same length or one byte longer.
+    QTest::newRow("stays at the limit") << u"GERMAN"_s << true;
+    QTest::newRow("one byte past the limit") << u"germans"_s << false;
+}
+
+// A save that would make the control file larger than the program reads is refused like one the
+// disk refused: the file stays as it was, and so does the way back to it.
+void TestIniFile::saveStaysReadable()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"scenery.ini"_s);
+    QByteArray content = "[Settings]\r\nLanguage=german\r\n;";
+    content.append(MaxControlFileSize - content.size() - 2, 'x').append("\r\n");
+    QCOMPARE(content.size(), MaxControlFileSize);
+    writeBytes(path, content);
+    {
+        TIniFile ini(path);
+        ini.WriteString(u"Settings"_s, u"Language"_s, language);
+        try {
+            ini.UpdateFile();
+            QVERIFY2(saved, "a file the program cannot read again was saved");
+        } catch (const EIniFileException &error) {
+            QVERIFY2(!saved, qPrintable(error.Message()));
+            QCOMPARE(error.Message(), writeError(path));
+        }
+    }
+    const TIniFile reread(path);
+    QCOMPARE(reread.ReadString(u"Settings"_s, u"Language"_s, QString()),
+             saved ? language : u"german"_s);
+    if (!saved)
+        QVERIFY(readBytes(path) == content);
 }
 
 void TestIniFile::saveRefusesLinkOrOtherFile_data()
