@@ -792,9 +792,11 @@ QByteArray TProfileDocument::toBytes() const
         return true;
     };
     // Reserved once for all the file's bytes: a buffer that grows doubles its capacity, and the
-    // first Apply with 100,000 entries adds 200,000 lines for undo and the shipped states.
+    // first Apply with 100,000 entries adds 200,000 lines for undo and the shipped states. The
+    // source holds the byte-order mark and every line as read; a changed line or an added one
+    // takes at most its text's largest encoding (and an added one the longest line break).
     const qsizetype breakSize = FEncoding.lineBreakBytes(TLineBreak::CrLf).size();
-    qsizetype size = FSource.size() + FEncoding.bom().size();
+    qsizetype size = FSource.size();
     for (const auto &[line, text] : FChangedLines)
         size += FEncoding.maxEncodedSize(text);
     for (const AddedLine &line : FAddedLines)
