@@ -2,9 +2,10 @@
 // the main window's first paint with its tree filled (demo, 10,000 and 100,000 entries) against
 // an empty window of the same size; the peak memory of the window and of sceneryctl with 100,000
 // entries; sceneryctl apply (a dry run) naming 1,000 and 8,000 entries of 100,000; and the idle CPU
-// of the window while its status line scrolls, against an empty window that repaints a strip as
-// often and against one whose timer ticks as often without repainting. The program and its
-// yardstick run as interleaved pairs (rounds of three for the idle CPU); the counters are medians.
+// of the window while its status line scrolls, against empty windows with a timer as often: one
+// that repaints a strip, one that only ticks and one that repaints a single pixel. The program
+// and its yardstick run as interleaved pairs (rounds of four for the idle CPU); the counters are
+// medians.
 // Offscreen always; on X too when DISPLAY is set.
 #include "bench/childprocess.h"
 #include "bench/generatedscenery.h"
@@ -205,9 +206,10 @@ void ctlApply(benchmark::State &bench, int names)
 }
 
 // Idle CPU with the status line scrolling: rounds of the program, the empty window repainting
-// the strip and the empty window with only its timer, each measured by the probe inside the
-// process over the same seconds after it has settled. Each round starts with another of the
-// three.
+// the strip, the empty window with only its timer and the empty window repainting one pixel on
+// every tick, each measured by the probe inside the process over the same seconds after it has
+// settled. Each round starts with another of the four. The last two bound what any window with
+// a 10 ms timer reaches on this machine: the bare timer, and the least repaint that shows motion.
 void idleCpu(benchmark::State &bench, const TEnvironment &environment)
 {
     const TStagedScenery *staged = stagedOrSkip(bench, 0);
@@ -224,7 +226,8 @@ void idleCpu(benchmark::State &bench, const TEnvironment &environment)
     };
     TIdleRun runs[] = {{WindowProgram, arguments, {}},
                        {EmptyProgram, arguments, {}},
-                       {EmptyProgram, arguments + QStringList{QStringLiteral("--timer-only")}, {}}};
+                       {EmptyProgram, arguments + QStringList{QStringLiteral("--timer-only")}, {}},
+                       {EmptyProgram, arguments + QStringList{QStringLiteral("--one-pixel")}, {}}};
     std::size_t first = 0;
     for (auto _ : bench) {
         double windowWall = 0;
@@ -244,10 +247,10 @@ void idleCpu(benchmark::State &bench, const TEnvironment &environment)
         }
         first = (first + 1) % std::size(runs);
         bench.SetIterationTime(windowWall);
-        std::printf("idle round %zu: window %.2f %%, empty window %.2f %%, timer only %.2f %% of "
-                    "one core\n",
+        std::printf("idle round %zu: window %.2f %%, empty window %.2f %%, timer only %.2f %%, "
+                    "one pixel %.2f %% of one core\n",
                     runs[0].Shares.size(), runs[0].Shares.back(), runs[1].Shares.back(),
-                    runs[2].Shares.back());
+                    runs[2].Shares.back(), runs[3].Shares.back());
         std::fflush(stdout);
     }
     const std::vector<double> &window = runs[0].Shares;
@@ -259,6 +262,10 @@ void idleCpu(benchmark::State &bench, const TEnvironment &environment)
     bench.counters["window_max_pct"] = SampleStats::Largest(window);
     bench.counters["ratio"] = Median(window) / Median(runs[1].Shares);
     bench.counters["timer_ratio"] = Median(window) / Median(runs[2].Shares);
+    bench.counters["timer_max_pct"] = SampleStats::Largest(runs[2].Shares);
+    bench.counters["pixel_pct"] = Median(runs[3].Shares);
+    bench.counters["pixel_timer_ratio"] = Median(runs[3].Shares) / Median(runs[2].Shares);
+    bench.counters["pixel_ratio"] = Median(window) / Median(runs[3].Shares);
 }
 
 void registerPlatform(const char *name, const char *platform, bool withSizes)

@@ -1,8 +1,10 @@
 // The yardstick of start-up and idle CPU: an empty Qt Widgets window of the configurator's size,
 // built with the same flags, ended by the same probe after its first paint. With "--idle SECONDS"
 // a 10 ms timer repaints a strip of the status line's size on every tick, the least any window
-// with a scrolling status line does; with "--timer-only" as well, the timer ticks and nothing is
-// repainted, the least any window with a 10 ms timer does.
+// with a scrolling status line does. Two more modes bound what any window with a 10 ms timer
+// can reach: with "--timer-only" the timer ticks and nothing is repainted; with "--one-pixel"
+// every tick repaints one pixel at the status line's place at once, as the status line repaints
+// its strip, the least a window that shows motion on every tick does.
 #include "bench/firstpaintprobe.h"
 
 #include <QApplication>
@@ -23,11 +25,17 @@ int main(int argc, char **argv)
     window.resize(633, 455);
     QTimer tick;
     if (idleSeconds > 0) {
-        const bool timerOnly = std::any_of(argv + 1, argv + argc, [](const char *argument) {
-            return std::strcmp(argument, "--timer-only") == 0;
-        });
-        QObject::connect(&tick, &QTimer::timeout, &window, [&window, timerOnly] {
-            if (!timerOnly)
+        const auto given = [argc, argv](const char *option) {
+            return std::any_of(argv + 1, argv + argc, [option](const char *argument) {
+                return std::strcmp(argument, option) == 0;
+            });
+        };
+        const bool timerOnly = given("--timer-only");
+        const bool onePixel = given("--one-pixel");
+        QObject::connect(&tick, &QTimer::timeout, &window, [&window, timerOnly, onePixel] {
+            if (onePixel)
+                window.repaint(8, 389, 1, 1);
+            else if (!timerOnly)
                 window.update(8, 389, 617, 33);
         });
         tick.start(10);

@@ -264,6 +264,20 @@ void idleRows(TResults &results)
         QStringLiteral("median %1 % = %2x strip, %3x timer-only, max %4 %")
             .arg(number(*median), number(*ratio, 1), number(*timerRatio, 1), number(*largest)),
         goal, *ratio <= 2 && *timerRatio <= 2 && *largest < 2);
+    // What any window with a 10 ms timer reaches on this machine: one that repaints a single
+    // pixel on every tick against the bare timer (and the program against it), and the bare
+    // timer's largest round.
+    const auto pixel = results.Value(name, QStringLiteral("pixel_pct"));
+    const auto pixelTimer = results.Value(name, QStringLiteral("pixel_timer_ratio"));
+    const auto windowPixel = results.Value(name, QStringLiteral("pixel_ratio"));
+    const auto timerLargest = results.Value(name, QStringLiteral("timer_max_pct"));
+    if (!pixel || !pixelTimer || !windowPixel || !timerLargest)
+        return;
+    row(QStringLiteral("  floor: 1 pixel repainted per tick"),
+        QStringLiteral("%1 % = %2x timer-only; window %3x; timer max %4 %")
+            .arg(number(*pixel), number(*pixelTimer, 1), number(*windowPixel, 1),
+                 number(*timerLargest)),
+        QString(), std::nullopt);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/idlecpu.sh [seconds] [rounds]: the CPU the program uses while it idles on the demo with its
-# status line scrolling, against an empty window that repaints a strip of the status line's size
-# as often and one whose timer only ticks as often, as shares of one core. It runs the idle benchmark of bench_process: rounds of both,
+# status line scrolling, against three empty windows with a timer as often: one that repaints a
+# strip of the status line's size, one whose timer only ticks, and one that repaints a single
+# pixel, as shares of one core. It runs the idle benchmark of bench_process: rounds of all four,
 # each measured inside the process over the given whole seconds after it has settled; it prints
 # every round and the medians. Build first (./build.sh test or ./build.sh bench). Without a
 # display it runs under a virtual X server.
