@@ -4,8 +4,11 @@
 // with a scrolling status line does. Two more modes bound what any window with a 10 ms timer
 // can reach: with "--timer-only" the timer ticks and nothing is repainted; with "--one-pixel"
 // every tick repaints one pixel at the status line's place at once, as the status line repaints
-// its strip, the least a window that shows motion on every tick does.
+// its strip, the least a window that shows motion on every tick does. That window reaches the
+// display as the program does (the other modes as Qt does by default, like the empty window the
+// goals were set against): over X11, Qt's shared memory costs a round trip on every repaint.
 #include "bench/firstpaintprobe.h"
+#include "platform/displayconnection.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,10 +16,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 int main(int argc, char **argv)
 {
+    const auto given = [argc, argv](const char *option) {
+        return std::any_of(argv + 1, argv + argc, [option](const char *argument) {
+            return std::strcmp(argument, option) == 0;
+        });
+    };
+    const bool timerOnly = given("--timer-only");
+    const bool onePixel = given("--one-pixel");
+    std::optional<TDisplayConnectionSetup> display;
+    if (onePixel)
+        display.emplace();
     QApplication app(argc, argv);
+    if (display)
+        display->Done();
     const double idleSeconds = TFirstPaintProbe::IdleSecondsFromArguments(argc, argv);
     TFirstPaintProbe probe(QStringLiteral("EmptyWindow"), idleSeconds);
     QWidget window;
@@ -25,13 +41,6 @@ int main(int argc, char **argv)
     window.resize(633, 455);
     QTimer tick;
     if (idleSeconds > 0) {
-        const auto given = [argc, argv](const char *option) {
-            return std::any_of(argv + 1, argv + argc, [option](const char *argument) {
-                return std::strcmp(argument, option) == 0;
-            });
-        };
-        const bool timerOnly = given("--timer-only");
-        const bool onePixel = given("--one-pixel");
         QObject::connect(&tick, &QTimer::timeout, &window, [&window, timerOnly, onePixel] {
             if (onePixel)
                 window.repaint(8, 389, 1, 1);
